@@ -2,6 +2,7 @@
 // killed with SIGKILL at seeded requests of its round, after which a normal round brings the
 // store and the server to agreement.
 #include <QProcess>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/profile.h"
+#include "sync/account_connection.h"
 #include "tests/sync/fault_proxy.h"
 #include "tests/sync/round_fixture.h"
 #include "tools/sync/sync_tool.h"
@@ -48,49 +51,124 @@ TEST_P(RoundTest, TheToolKeepsAccountsAndRunsRounds)
         GTEST_SKIP() << "the tool's commands are the same whichever way a round follows the server";
     const std::string store = Store("a.sqlite3");
     const std::string cal = calendar_.toString().toStdString();
-    const std::vector<std::string> common = {"--store", store, "--profile", Store("t.ini"),
-                                             "--password-command", "echo secret"};
+    const std::vector<std::string> common = {"--store", store, "--profile", Store("t.ini")};
     const auto with = [&](std::vector<std::string> args) {
         args.insert(args.end(), common.begin(), common.end());
         return Tool(args);
     };
     const std::string base = server_->Base().toString().toStdString();
-    const ToolRun discovered = with({"discover", base, "--user", "alice"});
+    // Options before the command as well as after it.
+    const ToolRun discovered = Tool({"--store", store, "--profile", Store("t.ini"),
+                                     "--password-command", "echo secret", "discover", base,
+                                     "--user", "alice"});
     EXPECT_EQ(discovered.code, 0) << discovered.err;
     EXPECT_NE(discovered.out.find(cal + "\tCalendar\tevents, tasks\n"), std::string::npos)
         << discovered.out;
-    EXPECT_EQ(with({"add", base, "--user", "alice"}).out, "added account 1\n");
+    EXPECT_NE(discovered.err.find(" is plain http: the password and the calendars travel "
+                                  "unencrypted.\n"),
+              std::string::npos)
+        << discovered.err;
+    EXPECT_EQ(with({"add", base, "--user", "alice", "--password-command", "echo secret"}).out,
+              "added account 1\n");
     EXPECT_EQ(with({"list"}).out, "1\talice\t" + base + "\tevents: Calendar <" + cal +
                                       ">\ttasks: Calendar <" + cal + ">\n");
 
+    // Each round runs the account's own command, kept by add.
     Saved(store, L"from the tool", 46370.5);
     const ToolRun first = with({});
     EXPECT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out, "alice at 127.0.0.1: sent 1, deleted there 0, received 0, deleted "
-                         "here 0, conflicts 0, left on the server 0\n");
+                         "here 0, conflicts 0, left on the server 0, refused 0\n");
     EXPECT_NE(with({}).out.find(": sent 0, deleted there 0, received 0,"), std::string::npos);
     Put("odd.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\n"
                    "UID:odd\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261207T090000Z\r\n"
                    "RRULE:FREQ=MINUTELY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     const ToolRun skipped = with({});
     EXPECT_EQ(skipped.code, 1);
-    EXPECT_NE(skipped.out.find("left on the server 1\n  Left on the server as it is: "),
-              std::string::npos) << skipped.out;
+    EXPECT_NE(skipped.out.find("left on the server 1, refused 0\n  Left on the server as it is: "),
+              std::string::npos)
+        << skipped.out;
 
     if (GetParam().kind == DavServer::Kind::Radicale) {
         const QByteArray before = Fingerprint(store);
-        const ToolRun wrong = Tool({"--store", store, "--password-command", "echo wrong"});
+        const ToolRun wrong = with({"--password-command", "echo wrong"});
         EXPECT_EQ(wrong.code, 2);
         EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << wrong.err;
         EXPECT_EQ(Fingerprint(store), before);
+    } else {
+        // A second account gets its own password, never the first one's (Xandikos takes any).
+        FaultProxy proxy(server_->Port());
+        const std::string second = proxy.Url().toString().toStdString();
+        EXPECT_EQ(with({"add", second, "--user", "alice", "--password-command", "echo other"}).out,
+                  "added account 2\n");
+        EXPECT_LE(with({}).code, 1);
+        const QByteArray theirs = "Basic " + QByteArray("alice:other").toBase64();
+        const QList<QByteArray> heads = proxy.Heads();
+        EXPECT_TRUE(std::all_of(heads.begin(), heads.end(), [&](const QByteArray& head) {
+            return head.contains(theirs) && !head.contains(QByteArray("alice:secret").toBase64());
+        }));
+        EXPECT_EQ(with({"--password-command", "echo x"}).code, 2);
+        EXPECT_LE(with({"--password-command", "echo x", "--account", "2"}).code, 1);
+        EXPECT_EQ(with({"remove", "2"}).out, "removed account 2\n");
     }
     EXPECT_EQ(with({"remove", "1"}).out, "removed account 1\n");
     EXPECT_EQ(with({"list"}).out, "");
     for (const std::vector<std::string>& bad :
-         std::vector<std::vector<std::string>>{{"remove", "x"}, {"add", base}, {"--bogus"},
-                                               {"sync"}, {"remove", "7", "--store", store}})
+         std::vector<std::vector<std::string>>{{"remove", "x"},
+                                               {"add", base},
+                                               {"--bogus"},
+                                               {"sync"},
+                                               {"remove", "7", "--store", store},
+                                               {"--account", "1", "list"}})
         EXPECT_EQ(Tool(bad).code, 2);
     EXPECT_EQ(Tool({"--help"}).code, 0);
+}
+
+// What a new user may type or lack is said as such: an address with a password in it, a
+// server without calendars, https assumed for a plain-HTTP server or none, no password at all.
+TEST(SyncTool, SaysWhatIsMissing)
+{
+    DavServer server(DavServer::Kind::Radicale);
+    ASSERT_TRUE(server.Running()) << server.Problem().toStdString();
+    TempPaths paths;
+    const std::string port = std::to_string(server.Port());
+    const auto discover = [&](const std::string& url) {
+        return Tool({"discover", url, "--user", "alice", "--password-command", "echo secret",
+                     "--profile", paths.File("t.ini")});
+    };
+    const ToolRun none = discover("http://127.0.0.1:" + port + "/");
+    EXPECT_EQ(none.out, "No calendars for alice at 127.0.0.1.\n");
+    EXPECT_NE(discover("http://alice:secret@127.0.0.1:" + port + "/")
+                  .err.find("holds a user name or password"),
+              std::string::npos);
+    EXPECT_NE(
+        discover("127.0.0.1:" + port)
+            .err.find(
+                "answered in plain HTTP, where https was assumed because the address names no "
+                "http:// or https://: type http://127.0.0.1:" +
+                port),
+        std::string::npos);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string nobody = "127.0.0.1:" + std::to_string(closed.serverPort());
+    closed.close();
+    EXPECT_NE(discover(nobody).err.find("cannot be reached over https, which was assumed"),
+              std::string::npos);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    environment.insert("HOME", QString::fromStdString(paths.File("home")));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAMBERLO_SYNC_PROGRAM),
+                  {"--store", QString::fromStdString(paths.File("s.sqlite3")), "--profile",
+                   QString::fromStdString(paths.File("t.ini")), "add",
+                   QString::fromStdString("http://127.0.0.1:" + port + "/"), "--user", "alice"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(process.readAllStandardError().contains(
+        "No password for alice at 127.0.0.1: give --password-command or unlock the desktop's "
+        "secret store.\n"));
 }
 
 // A certificate that does not verify is refused, naming its fingerprint, until --trust keeps it
@@ -117,6 +195,12 @@ TEST(SyncTool, TrustsACertificateOnlyWhenTold)
     const ToolRun trusted = with({"add", base, "--user", "alice", "--trust", fingerprint});
     EXPECT_EQ(trusted.code, 0) << trusted.err;
     const ToolRun round = with({});
+    // Trusted for this host and port only.
+    const Profile profile(paths.File("t.ini"));
+    EXPECT_EQ(
+        caldav::TrustedFingerprints(profile),
+        QStringList{
+            QString("127.0.0.1:%1=%2").arg(server.Port()).arg(server.Fingerprint().toLower())});
     EXPECT_EQ(round.code, 0) << round.err;
 }
 
