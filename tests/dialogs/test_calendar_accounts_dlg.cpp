@@ -33,9 +33,10 @@ TEST(CalendarAccountChecks, AddressesAndRefusals)
         {L"https://alice:secret@dav.example.org", ""},
         {L"dav example org", ""},
     };
-    for (const auto& [typed, url] : addresses)
+    for (const auto& [typed, url] : addresses) {
         EXPECT_EQ(CheckedServerAddress(typed).toString(), url)
             << QString::fromStdWString(typed).toStdString();
+    }
 
     const auto refused = [](const AccountFields& fields) {
         const std::optional<AccountRefusal> refusal = CheckAccount(fields);
@@ -134,11 +135,11 @@ TEST_F(AccountsDialogTest, TestChooseAddAgainAndRemove)
     Find<QLineEdit>(*dialog, "user")->setText("alice");
     Find<QLineEdit>(*dialog, "password")->setText("secret");
     Find<QPushButton>(*dialog, "add")->click();
-    ASSERT_EQ(messages.shown().size(), 1u);
+    ASSERT_EQ(messages.shown().size(), 1U);
     EXPECT_EQ(messages.shown()[0].text, res::LoadString(res::IDS_ACCOUNT_NO_CALENDARS));
 
     Test(*dialog);
-    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked.size(), 1U);
     EXPECT_EQ(asked[0].server, QUrl("https://dav.example.org"));
     EXPECT_EQ(asked[0].user, "alice");
     EXPECT_EQ(asked[0].password, "secret");
@@ -180,17 +181,17 @@ TEST_F(AccountsDialogTest, TestChooseAddAgainAndRemove)
               QStringList({"[-] Home (Appointments)", "[-] /alice/both/ (Appointments, Tasks)",
                            "[x] Chores (Tasks)"}));
     Find<QPushButton>(*dialog, "add")->click();
-    ASSERT_EQ(Stored().size(), 1u);
+    ASSERT_EQ(Stored().size(), 1U);
     EXPECT_EQ(Stored()[0].eventCalendarName, L"Home");
     pim::StoreDatabase db;
     ASSERT_EQ(db.Open(paths.StorePath()), 0);
     std::vector<pim::Calendar> kept;
     ASSERT_EQ(pim::CalendarList(db).All(kept), 0);
-    ASSERT_EQ(kept.size(), 4u); // Personal, Home, /alice/both/ and now Chores
+    ASSERT_EQ(kept.size(), 4U); // Personal, Home, /alice/both/ and now Chores
     EXPECT_EQ(kept[1].name + L" " + kept[2].name + L" " + kept[3].name + L" " +
                   std::to_wstring(kept[3].account),
               L"Home /alice/both/ Chores 1");
-    EXPECT_EQ(kept[1].colour, 0x00CC6633u);
+    EXPECT_EQ(kept[1].colour, 0x00CC6633U);
     db.Close();
     EXPECT_TRUE(dialog->Changed());
 
@@ -203,7 +204,7 @@ TEST_F(AccountsDialogTest, TestChooseAddAgainAndRemove)
     messages.QueueAnswer(IDCANCEL);
     Find<QListWidget>(*dialog, "accountList")->setCurrentRow(0);
     Find<QPushButton>(*dialog, "remove")->click();
-    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored().size(), 1U);
     Find<QPushButton>(*dialog, "remove")->click();
     EXPECT_EQ(messages.shown().back().text,
               L"Remove the account of alice at https://dav.example.org? Its items stay here.");
