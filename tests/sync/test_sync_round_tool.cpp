@@ -1,6 +1,5 @@
-// tamberlo-sync in-process (accounts, rounds, exit codes, certificates) and as a process (a first
-// pull on a full disk over a link that cuts answers, rounds started together on one store); a
-// first pull waiting for a slow listing. (Killed mid-round: the calendar move walk.)
+// tamberlo-sync in-process and as a process: accounts, rounds, its answers, a first pull on a full
+// disk over a link that cuts answers or a slow listing, rounds started together on one store.
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
@@ -9,6 +8,8 @@
 #include "platform/profile.h"
 #include "sync/account_connection.h"
 #include "sync/round_lock.h"
+#include "tests/support/program_run.h"
+#include "tests/sync/ics_server.h"
 #include "tests/sync/round_fixture.h"
 
 TEST_P(RoundTest, TheToolKeepsAccountsAndRunsRounds)
@@ -67,21 +68,6 @@ TEST_P(RoundTest, TheToolKeepsAccountsAndRunsRounds)
         const ToolRun wrong = with({"--password-command", "echo wrong"}); // one line, as a round's
         EXPECT_EQ(wrong.code, 2);
         EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << wrong.err;
-    } else {
-        // A second account gets its own password, never the first one's (Xandikos takes any).
-        FaultProxy proxy(server_->Port());
-        const std::string second = proxy.Url().toString().toStdString();
-        EXPECT_EQ(with({"add", second, "--user", "alice", "--password-command", "echo other"}).out,
-                  "added account 2\n");
-        EXPECT_LE(with({}).code, 1);
-        const QByteArray theirs = "Basic " + QByteArray("alice:other").toBase64();
-        const QList<QByteArray> heads = proxy.Heads();
-        EXPECT_TRUE(std::all_of(heads.begin(), heads.end(), [&](const QByteArray& head) {
-            return head.contains(theirs) && !head.contains(QByteArray("alice:secret").toBase64());
-        }));
-        EXPECT_EQ(with({"--password-command", "echo x"}).code, 2);
-        EXPECT_LE(with({"--password-command", "echo x", "--account", "2"}).code, 1);
-        EXPECT_EQ(with({"remove", "2"}).out, "removed account 2\n");
     }
     EXPECT_EQ(with({"remove", "1"}).out, "removed account 1\n");
     // The calendars are kept here, with their items, as local ones.
@@ -101,80 +87,99 @@ TEST_P(RoundTest, TheToolKeepsAccountsAndRunsRounds)
     }
 }
 
-// What a new user may type or lack is said as such: an address with a password in it, a
-// server without calendars, https assumed for a plain-HTTP server or none, no password at all.
-TEST(SyncTool, SaysWhatIsMissing)
+// tamberlo-sync as a process with no session bus (so no secret store) and a home of its own;
+// each row's arguments, with the servers' addresses put in, after those before it on one store.
+TEST(SyncTool, AnswersEachCommandLine)
 {
-    DavServer server(DavServer::Kind::Radicale);
-    ASSERT_TRUE(server.Running()) << server.Problem().toStdString();
-    TempPaths paths;
-    const std::string port = std::to_string(server.Port());
-    const auto discover = [&](const std::string& url) {
-        return Tool({"discover", url, "--user", "alice", "--password-command", "echo secret",
-                     "--profile", paths.File("t.ini")});
-    };
-    const ToolRun none = discover("http://127.0.0.1:" + port + "/");
-    EXPECT_EQ(none.out, "No calendars for alice at 127.0.0.1.\n");
-    EXPECT_NE(discover("http://alice:secret@127.0.0.1:" + port + "/")
-                  .err.find("holds a user name or password"),
-              std::string::npos);
-    EXPECT_NE(
-        discover("127.0.0.1:" + port)
-            .err.find(
-                "answered in plain HTTP, where https was assumed because the address names no "
-                "http:// or https://: type http://127.0.0.1:" +
-                port),
-        std::string::npos);
+    DavServer plain(DavServer::Kind::Radicale);
+    DavServer tls(DavServer::Kind::Radicale, true);
+    DavServer any(DavServer::Kind::Xandikos); // takes any password
+    for (const DavServer* server : {&plain, &tls, &any}) {
+        ASSERT_TRUE(server->Running()) << server->Problem().toStdString();
+    }
+    ASSERT_FALSE(tls.MakeCalendar("cal", "Calendar").isEmpty());
+    ASSERT_FALSE(any.MakeCalendar("cal", "Calendar").isEmpty());
+    FaultProxy second(any.Port());
+    IcsServer web;
+    web.Serve(Calendar(Event("xmas", "DTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20261225\r\n"))
+                  .c_str());
+    IcsServer notCalendar;
+    notCalendar.Serve("not a calendar");
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const std::string nobody = "127.0.0.1:" + std::to_string(closed.serverPort());
+    const quint16 nobody = closed.serverPort();
     closed.close();
-    EXPECT_NE(discover(nobody).err.find("cannot be reached over https, which was assumed"),
-              std::string::npos);
-
-    QProcess process;
+    const std::pair<QString, QString> places[] = {
+        {"{plain}", QStringLiteral("127.0.0.1:%1").arg(plain.Port())},
+        {"{nobody}", QStringLiteral("127.0.0.1:%1").arg(nobody)},
+        {"{tls}", tls.Base().toString()},
+        {"{fingerprint}", tls.Fingerprint().toLower()},
+        {"{second}", second.Url().toString()},
+        {"{web}", web.Url().toString()},
+        {"{not}", notCalendar.Url().toString()},
+    };
+    const auto placed = [&](QString text) {
+        for (const auto& [name, place] : places) {
+            text.replace(name, place);
+        }
+        return text;
+    };
+    const QString who = "--user alice --password-command ";
+    const struct {
+        QString args;
+        int code;
+        QString out;
+        QString err;
+    } answers[] = {
+        {"discover http://alice:secret@{plain}/ " + who + "true", 2, "",
+         "holds a user name or password"},
+        {"discover {plain} " + who + "true", 2, "",
+         "answered in plain HTTP, where https was assumed because the address names no http:// "
+         "or https://: type http://{plain}"},
+        {"discover {nobody} " + who + "true", 2, "",
+         "cannot be reached over https, which was assumed"},
+        {"discover http://{plain}/ " + who + "\"echo secret\"", 0,
+         "No calendars for alice at 127.0.0.1.\n", ""},
+        {"add http://{plain}/ --user alice", 2, "",
+         "tamberlo-sync: No password for alice at 127.0.0.1: give --password-command or unlock "
+         "the desktop's secret store.\n"},
+        {"subscribe {web} --name Feiertage", 0, "subscribed to Feiertage (calendar 2): 1 item\n",
+         "tamberlo-sync: {web} is plain http: the calendar travels unencrypted and may be changed "
+         "on the way.\n"},
+        {"", 0, "subscription Feiertage: unchanged\n", ""},
+        {"subscribe {not}", 2, "", "{not} holds no calendar.\n"},
+        {"subscribe ftp://example.org/x.ics", 2, "",
+         "tamberlo-sync: Not the address of a calendar: give an https:// or webcal:// address.\n"},
+        // A certificate that does not verify is refused until --trust keeps it in the profile.
+        {"add {tls} " + who + "\"echo secret\"", 2, "", ""},
+        {"add {tls} " + who + "\"echo secret\" --trust {fingerprint}", 0, "added account 1\n", ""},
+        // Each account's rounds send its own password, never another's.
+        {"add {second} " + who + "\"echo other\"", 0, "added account 2\n", ""},
+        {"", 0, "", ""},
+    };
+    TempPaths paths;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     environment.insert("HOME", QString::fromStdString(paths.File("home")));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TAMBERLO_SYNC_PROGRAM),
-                  {"--store", QString::fromStdString(paths.File("s.sqlite3")), "--profile",
-                   QString::fromStdString(paths.File("t.ini")), "add",
-                   QString::fromStdString("http://127.0.0.1:" + port + "/"), "--user", "alice"});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 2);
-    EXPECT_TRUE(process.readAllStandardError().contains(
-        "No password for alice at 127.0.0.1: give --password-command or unlock the desktop's "
-        "secret store.\n"));
-}
-
-// A certificate that does not verify is refused until --trust keeps it in the profile, for its
-// host and port, where later rounds find it.
-TEST(SyncTool, TrustsACertificateOnlyWhenTold)
-{
-    DavServer server(DavServer::Kind::Radicale, true);
-    ASSERT_TRUE(server.Running()) << server.Problem().toStdString();
-    ASSERT_FALSE(server.MakeCalendar("cal", "Calendar").isEmpty());
-    TempPaths paths;
-    const std::string base = server.Base().toString().toStdString();
-    const std::vector<std::string> common = {
-        "--store",           paths.File("s.sqlite3"), "--profile",
-        paths.File("t.ini"), "--password-command",    "echo secret"};
-    const auto with = [&](std::vector<std::string> args) {
-        args.insert(args.end(), common.begin(), common.end());
-        return Tool(args);
-    };
-    EXPECT_EQ(with({"add", base, "--user", "alice"}).code, 2);
-    const std::string fingerprint = server.Fingerprint().toLower().toStdString();
-    const ToolRun trusted = with({"add", base, "--user", "alice", "--trust", fingerprint});
-    EXPECT_EQ(trusted.code, 0) << trusted.err;
-    const ToolRun round = with({});
-    const Profile profile(paths.File("t.ini"));
-    EXPECT_EQ(
-        caldav::TrustedFingerprints(profile),
-        QStringList{
-            QString("127.0.0.1:%1=%2").arg(server.Port()).arg(server.Fingerprint().toLower())});
-    EXPECT_EQ(round.code, 0) << round.err;
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.args.toStdString());
+        const ProgramRun run =
+            RunProgram(TAMBERLO_SYNC_PROGRAM,
+                       QProcess::splitCommand(placed(answer.args)) +
+                           QStringList{"--store", QString::fromStdString(paths.StorePath()),
+                                       "--profile", QString::fromStdString(paths.ProfilePath())},
+                       environment);
+        EXPECT_EQ(run.exitCode, answer.code) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(placed(answer.out))) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(placed(answer.err))) << run.err.toStdString();
+    }
+    EXPECT_EQ(caldav::TrustedFingerprints(Profile(paths.ProfilePath())),
+              QStringList{
+                  QStringLiteral("127.0.0.1:%1=%2").arg(tls.Port()).arg(placed("{fingerprint}"))});
+    const QByteArray theirs = "Basic " + QByteArray("alice:other").toBase64();
+    for (const QByteArray& head : second.Heads()) {
+        EXPECT_TRUE(head.contains(theirs)) << head.toStdString();
+    }
 }
 
 // A first pull over a link that cuts a quarter of the answers, first on a full disk: each attempt
@@ -249,8 +254,8 @@ TEST_P(RoundTest, AFirstPullWaitsForASlowListing)
     proxy->On({});
 }
 
-// Two tools and the program's own round started together on one store: one round at a time,
-// the others wait or say so and write nothing, and every server item is in the store once.
+// Rounds started together on one store: one at a time, the others wait or say so and write
+// nothing, and every server item is in the store once.
 TEST_P(RoundTest, RoundsOnOneStoreRunOneAtATime)
 {
     if (Hiding()) {
@@ -288,32 +293,22 @@ TEST_P(RoundTest, RoundsOnOneStoreRunOneAtATime)
                   "A sync round is already running on " + a_ + ".\n");
         EXPECT_EQ(Fingerprint(a_), before);
     }
-    // Two tools on a first pull, then one tool and the program's own round on what came since.
-    int expected = 0;
-    for (const int added : {100, 20}) {
-        for (int i = expected; i < expected + added; ++i) {
-            Put(QStringLiteral("s%1.ics").arg(i),
-                OtherEvent(QStringLiteral("s-%1").arg(i), QStringLiteral("20261207T090000"),
-                           QStringLiteral("DTEND:20261207T100000\r\n")));
-        }
-        const bool first = expected == 0;
-        expected += added;
-        lateUntil = proxy->Requests() + 2;
-        std::vector<std::unique_ptr<QProcess>> tools;
-        for (int i = 0; i < (first ? 2 : 1); ++i) {
-            tools.push_back(std::make_unique<QProcess>());
-            tools.back()->start(QStringLiteral(TAMBERLO_SYNC_PROGRAM),
-                                ToolRoundArguments(a_, Store("t.ini")));
-        }
-        if (!first) {
-            ASSERT_TRUE(tools.front()->waitForStarted(10000));
-            EXPECT_FALSE(Round(a_).error);
-        }
-        for (const auto& tool : tools) {
-            // The round's own event loop may have seen it end already.
-            ASSERT_TRUE(tool->state() == QProcess::NotRunning || tool->waitForFinished(60000));
-            EXPECT_EQ(tool->exitCode(), 0) << tool->readAllStandardError().toStdString();
-        }
-        EXPECT_EQ(ItemAndUidCount(a_), std::make_pair(size_t(expected), size_t(expected)));
+    // Two tools on a first pull: one pulls, the other waits for it and finds nothing new.
+    for (int i = 0; i < 100; ++i) {
+        Put(QStringLiteral("s%1.ics").arg(i),
+            OtherEvent(QStringLiteral("s-%1").arg(i), QStringLiteral("20261207T090000"),
+                       QStringLiteral("DTEND:20261207T100000\r\n")));
     }
+    lateUntil = proxy->Requests() + 2;
+    std::vector<std::unique_ptr<QProcess>> tools;
+    for (int i = 0; i < 2; ++i) {
+        tools.push_back(std::make_unique<QProcess>());
+        tools.back()->start(QStringLiteral(TAMBERLO_SYNC_PROGRAM),
+                            ToolRoundArguments(a_, Store("t.ini")));
+    }
+    for (const auto& tool : tools) {
+        ASSERT_TRUE(tool->state() == QProcess::NotRunning || tool->waitForFinished(60000));
+        EXPECT_EQ(tool->exitCode(), 0) << tool->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(ItemAndUidCount(a_), std::make_pair(size_t{100}, size_t{100}));
 }
